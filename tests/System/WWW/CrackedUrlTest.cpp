@@ -1,0 +1,51 @@
+#include "System/WWW/Task/CrackedUrl.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(CrackedUrl, SplitsAndEscapes) {
+    struct Row {
+        char const* url;
+        int scheme;
+        char const* host;
+        int port;
+        char const* path;
+    };
+    Row const rows[] = {
+        {"https://a.example", 4, "a.example", 443, "/"},
+        {"HTTP://A.example:8080/x?y=1#z", 3, "A.example", 8080, "/x?y=1"},
+        {"http://a.example?q=/:@", 3, "a.example", 80, "/?q=/:@"},
+        {"https://a.example#f", 4, "a.example", 443, "/"},
+        {"https://name:word@a.example:/", 4, "a.example", 443, "/"},
+        {"ftp://a.example:65535/", 1, "a.example", 65535, "/"},
+        {"https://[::1]:8443/x", 4, "[::1]", 8443, "/x"},
+        {"https://a.example/%41%2f a\"b?c={\r\n}&\xC3\xA9", 4, "a.example", 443,
+         "/%41%2f%20a%22b?c=%7B%0D%0A%7D&%C3%A9"},
+        {"https://\xC3\xA9.example/../x", 4, "\xC3\xA9.example", 443, "/../x"},
+    };
+    for (Row const& row : rows) {
+        SCOPED_TRACE(row.url);
+        Ubrix::CrackedUrl url;
+        ASSERT_TRUE(url.SetUrl(row.url));
+        EXPECT_EQ(url.GetScheme(), row.scheme);
+        EXPECT_EQ(url.GetHost(), row.host);
+        EXPECT_EQ(url.GetPort(), row.port);
+        EXPECT_EQ(url.GetPath(), row.path);
+    }
+}
+
+TEST(CrackedUrl, RefusesWhatIsNoUrlAndStaysAsItWas) {
+    Ubrix::CrackedUrl url;
+    ASSERT_TRUE(url.SetUrl("https://a.example/kept"));
+    for (char const* const bad :
+         {"", "a.example/x", "https:/a.example", "mailto:a@b.example", "file:///x", "https://", "https:///x",
+          "https://:443/", "https://a.example:65536/", "https://a.example:-1/", "https://a.example:4 4/",
+          "https://a b.example/", "https://a%2e.example/", "https://a\r\nHost:b/", "https://[::1/",
+          "https://[]/", "https://[::1]x/", "https://a.example\\x/"}) {
+        EXPECT_FALSE(url.SetUrl(bad)) << bad;
+    }
+    EXPECT_EQ(url.GetHost() + url.GetPath(), "a.example/kept");
+}
+
+}  // namespace
