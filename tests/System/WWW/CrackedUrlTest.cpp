@@ -8,21 +8,21 @@ TEST(CrackedUrl, SplitsAndEscapes) {
     struct Row {
         char const* url;
         int scheme;
-        char const* host;
         int port;
+        char const* host;
         char const* path;
     };
     Row const rows[] = {
-        {"https://a.example", 4, "a.example", 443, "/"},
-        {"HTTP://A.example:8080/x?y=1#z", 3, "A.example", 8080, "/x?y=1"},
-        {"http://a.example?q=/:@", 3, "a.example", 80, "/?q=/:@"},
-        {"https://a.example#f", 4, "a.example", 443, "/"},
-        {"https://name:word@a.example:/", 4, "a.example", 443, "/"},
-        {"ftp://a.example:65535/", 1, "a.example", 65535, "/"},
-        {"https://[::1]:8443/x", 4, "[::1]", 8443, "/x"},
-        {"https://a.example/%41%2f a\"b?c={\r\n}&\xC3\xA9", 4, "a.example", 443,
+        {"https://a.example", 4, 443, "a.example", "/"},
+        {"HTTP://A.example:8080/x?y=1#z", 3, 8080, "A.example", "/x?y=1"},
+        {"http://a.example?q=/:@", 3, 80, "a.example", "/?q=/:@"},
+        {"https://a.example#f", 4, 443, "a.example", "/"},
+        {"https://name:word@a.example:/", 4, 443, "a.example", "/"},
+        {"ftp://a.example:65535/", 1, 65535, "a.example", "/"},
+        {"https://[::1]:8443/x", 4, 8443, "[::1]", "/x"},
+        {"https://a.example/%41%2f a\"b?c={\r\n}&\xC3\xA9", 4, 443, "a.example",
          "/%41%2f%20a%22b?c=%7B%0D%0A%7D&%C3%A9"},
-        {"https://\xC3\xA9.example/../x", 4, "\xC3\xA9.example", 443, "/../x"},
+        {"https://\xC3\xA9.example/../x", 4, 443, "\xC3\xA9.example", "/../x"},
     };
     for (Row const& row : rows) {
         SCOPED_TRACE(row.url);
