@@ -5,14 +5,11 @@
 namespace {
 
 TEST(CrackedUrl, SplitsAndEscapes) {
-    struct Row {
+    struct {
         char const* url;
-        int scheme;
-        int port;
-        char const* host;
-        char const* path;
-    };
-    Row const rows[] = {
+        int scheme, port;
+        char const *host, *path;
+    } const rows[] = {
         {"https://a.example", 4, 443, "a.example", "/"},
         {"HTTP://A.example:8080/x?y=1#z", 3, 8080, "A.example", "/x?y=1"},
         {"http://a.example?q=/:@", 3, 80, "a.example", "/?q=/:@"},
@@ -20,18 +17,15 @@ TEST(CrackedUrl, SplitsAndEscapes) {
         {"https://name:word@a.example:/", 4, 443, "a.example", "/"},
         {"ftp://a.example:65535/", 1, 65535, "a.example", "/"},
         {"https://[::1]:8443/x", 4, 8443, "[::1]", "/x"},
-        {"https://a.example/%41%2f a\"b?c={\r\n}&\xC3\xA9", 4, 443, "a.example",
-         "/%41%2f%20a%22b?c=%7B%0D%0A%7D&%C3%A9"},
+        {"https://a.b/%41%2f a\"?c={\r\n}&\xC3\xA9", 4, 443, "a.b", "/%41%2f%20a%22?c=%7B%0D%0A%7D&%C3%A9"},
         {"https://\xC3\xA9.example/../x", 4, 443, "\xC3\xA9.example", "/../x"},
     };
-    for (Row const& row : rows) {
-        SCOPED_TRACE(row.url);
+    for (auto const& row : rows) {
         Ubrix::CrackedUrl url;
-        ASSERT_TRUE(url.SetUrl(row.url));
-        EXPECT_EQ(url.GetScheme(), row.scheme);
-        EXPECT_EQ(url.GetHost(), row.host);
-        EXPECT_EQ(url.GetPort(), row.port);
-        EXPECT_EQ(url.GetPath(), row.path);
+        EXPECT_TRUE(url.SetUrl(row.url));
+        EXPECT_EQ(url.GetScheme(), row.scheme) << row.url;
+        EXPECT_EQ(url.GetPort(), row.port) << row.url;
+        EXPECT_EQ(url.GetHost() + " " + url.GetPath(), std::string(row.host) + " " + row.path);
     }
 }
 
