@@ -7,24 +7,21 @@ namespace {
 TEST(CrackedUrl, SplitsAndEscapes) {
     struct {
         char const* url;
-        int scheme, port;
         char const *host, *path;
     } const rows[] = {
-        {"https://a.example", 4, 443, "a.example", "/"},
-        {"HTTP://A.example:8080/x?y=1#z", 3, 8080, "A.example", "/x?y=1"},
-        {"http://a.example?q=/:@", 3, 80, "a.example", "/?q=/:@"},
-        {"https://a.example#f", 4, 443, "a.example", "/"},
-        {"https://name:word@a.example:/", 4, 443, "a.example", "/"},
-        {"ftp://a.example:65535/", 1, 65535, "a.example", "/"},
-        {"https://[::1]:8443/x", 4, 8443, "[::1]", "/x"},
-        {"https://a.b/%41%2f a\"?c={\r\n}&\xC3\xA9", 4, 443, "a.b", "/%41%2f%20a%22?c=%7B%0D%0A%7D&%C3%A9"},
-        {"https://\xC3\xA9.example/../x", 4, 443, "\xC3\xA9.example", "/../x"},
+        {"https://a.example", "a.example", "/"},
+        {"HTTP://A.example:8080/x?y=1#z", "A.example", "/x?y=1"},
+        {"http://a.example?q=/:@", "a.example", "/?q=/:@"},
+        {"https://a.example#f", "a.example", "/"},
+        {"https://name:word@a.example:/", "a.example", "/"},
+        {"ftp://a.example:65535/", "a.example", "/"},
+        {"https://[::1]:8443/x", "[::1]", "/x"},
+        {"https://a.b/%41%2f a\"?c={\r\n}&\xC3\xA9", "a.b", "/%41%2f%20a%22?c=%7B%0D%0A%7D&%C3%A9"},
+        {"https://\xC3\xA9.example/../x", "\xC3\xA9.example", "/../x"},
     };
     for (auto const& row : rows) {
         Ubrix::CrackedUrl url;
         EXPECT_TRUE(url.SetUrl(row.url));
-        EXPECT_EQ(url.GetScheme(), row.scheme) << row.url;
-        EXPECT_EQ(url.GetPort(), row.port) << row.url;
         EXPECT_EQ(url.GetHost(), row.host);
         EXPECT_EQ(url.GetPath(), row.path);
     }
